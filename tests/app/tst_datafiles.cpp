@@ -2,14 +2,20 @@
 #include "app/compaction.h"
 #include "app/datafiles.h"
 #include "app/mainwindow.h"
+#include "app/sharedstore.h"
 #include "app/startup.h"
+#include "app/storemove.h"
 #include "records/entryscreen.h"
+#include "records/loadrecord.h"
 #include "records/saverecord.h"
+#include "support/recordtables.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -98,10 +104,10 @@ private slots:
             "TIPONAY2 VARCHAR(25)); INSERT INTO ARACKAYIT (MOTORNO) VALUES ('M1')"));
         upgradeRecordStore();
         QCOMPARE(columns(QStringLiteral("ARACKAYIT")),
-            (QStringList {
-                "ID", "MOTORNO", "TIPONAY2", "OTV_VergiDairesi", "OTV_Tarihi", "OTV_MakbuzNo" }));
+            (QStringList { "ID", "MOTORNO", "TIPONAY2", "OTV_VergiDairesi", "OTV_Tarihi",
+                "OTV_MakbuzNo", "DEGISIKLIKNO", "DEGISIKLIKZAMANI" }));
         upgradeRecordStore(); // a second start changes nothing
-        QCOMPARE(columns(QStringLiteral("ARACKAYIT")).size(), 6);
+        QCOMPARE(columns(QStringLiteral("ARACKAYIT")).size(), 8);
         // Optional text of its width, empty text allowed.
         QVERIFY(testing::sqlExec(folder.storePath(), "UPDATE ARACKAYIT SET OTV_Tarihi = ''"));
         QVERIFY(!testing::sqlExec(
@@ -242,6 +248,215 @@ private slots:
         QCOMPARE(openToOthers(program, QString()), QStringList());
         app::folders() = app::Folders();
         ::umask(umaskWas);
+    }
+
+    // An empty database on the server gets the template's tables on first
+    // use, with the same columns and widths, and the same upgrade: a second
+    // start (or a second desk) changes nothing and shows nothing.
+    void aSharedStoreGetsTheTemplatesTablesAndTheUpgrade()
+    {
+        testing::ScriptedMessages messages;
+        testing::ProgramFolder folder;
+        testing::SharedStoreScope store;
+        QVERIFY2(store.ok(), qPrintable(store.error()));
+        upgradeRecordStore();
+        upgradeRecordStore();
+        QVERIFY(messages.shown().isEmpty());
+        QVERIFY(!QFile::exists(folder.storePath())); // nothing local is made
+        for (const QString &table : recordStoreTables()) {
+            // name:width of every column of the template, then of the server's table
+            QString local;
+            testing::sqlExec(templatePath(RecordStoreData),
+                QStringLiteral("SELECT group_concat(upper(name) || ':' || CASE WHEN type LIKE "
+                               "'VARCHAR(%' THEN substr(type, 9, length(type) - 9) ELSE '' END) "
+                               "FROM pragma_table_info('%1')")
+                    .arg(table)
+                    .toUtf8(),
+                &local);
+            if (table == QLatin1String("ARACKAYIT"))
+                local += QStringLiteral(",DEGISIKLIKNO:,DEGISIKLIKZAMANI:19");
+            const QVariantList server = testing::storeColumn(
+                QStringLiteral("SELECT string_agg(upper(column_name) || ':' || "
+                               "coalesce(character_maximum_length::text, ''), ',' ORDER BY "
+                               "ordinal_position) FROM information_schema.columns WHERE "
+                               "table_name = lower('%1')")
+                    .arg(table));
+            QCOMPARE(server.value(0).toString(), local);
+        }
+        // Texts take the empty text and no more than their width; dates are dates.
+        QVERIFY(testing::storeExec(QStringLiteral(
+            "INSERT INTO ARACKAYIT (MOTORNO, ESKIPLAKA, OTV_Tarihi, BELGETARIHI) VALUES "
+            "('M1', '', '', '2009-11-05')")));
+        QVERIFY(!testing::storeExec(QStringLiteral(
+            "INSERT INTO ARACKAYIT (MOTORNO, OTV_Tarihi) VALUES ('M2', '12345678901')")));
+        QVERIFY(!testing::storeExec(QStringLiteral(
+            "INSERT INTO ARACKAYIT (MOTORNO, BELGETARIHI) VALUES ('M3', '31.02.2009')")));
+        // The template's indexes and the upgrade's.
+        QCOMPARE(testing::storeColumn(
+                     QStringLiteral(
+                         "SELECT string_agg(indexname, ',' ORDER BY indexname) FROM "
+                         "pg_indexes WHERE schemaname = 'public' AND indexname NOT LIKE '%pkey'"))
+                     .value(0)
+                     .toString(),
+            QStringLiteral("arackayit_anahtar,arackayit_liste,aracsahipleri_kimlik,"
+                           "aracsahipleri_kimlikno,aracsahipleri_sahip"));
+    }
+
+    // A server that cannot be reached: the error box names it, in the
+    // opening's section, and the program neither ends nor compacts anything
+    // at its exit.
+    void anUnreachableServerIsNamedAndNothingEnds()
+    {
+        testing::ProgramFolder folder;
+        QDir().mkpath(folder.path() + QStringLiteral("/data"));
+        QVERIFY(QFile::copy(templatePath(RecordStoreData), folder.storePath()));
+        const QByteArray before = testing::contents(folder.storePath());
+        sharedStore().connection =
+            QStringLiteral("host=/nonexistent/evrakmatik port=5432 dbname=evrakmatik user=masa");
+        {
+            testing::Program p;
+            QCOMPARE(p.messages.shown().size(), 1); // once, not by every step of the upgrade
+            for (const platform::MessageRequest &box : p.messages.shown()) {
+                QCOMPARE(box.title, QStringLiteral("GENEL HATA"));
+                QVERIFY2(box.text.contains(QStringLiteral("1 Data açılışında..."))
+                        && box.text.contains(QStringLiteral(
+                            "bağlanılamadı: /nonexistent/evrakmatik yanıt vermiyor")),
+                    qPrintable(box.text));
+            }
+            p.messages.reset();
+            testing::typeTransaction(p.window->entryScreen());
+            QCOMPARE(records::Kaydet(p.window->entryScreen(), QString()), qint64(0));
+            QVERIFY(!p.messages.shown().isEmpty());
+            p.messages.reset();
+            p.window->ExitProgram();
+            QCOMPARE(p.messages.exits(), 1);
+            QVERIFY(p.messages.shown().isEmpty());
+        }
+        sharedStore() = SharedStore();
+        QCOMPARE(testing::contents(folder.storePath()), before);
+        QVERIFY(!QFile::exists(compactionTempPath(folder.storePath())));
+    }
+
+    // A password is never taken from the command line or the settings file,
+    // and never repeated in the message.
+    void aPasswordInTheSettingIsRefused_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("command line") << "service=evrakmatik"
+                                      << ""
+                                      << "service=evrakmatik";
+        QTest::newRow("settings file") << ""
+                                       << "; ortak depo\nBaglanti=host=sunucu dbname=e\n"
+                                       << "host=sunucu dbname=e";
+        QTest::newRow("command line over the file") << "host=a"
+                                                    << "Baglanti=host=b\n"
+                                                    << "host=a";
+        QTest::newRow("password on the command line") << "host=s password=Gizli-123"
+                                                      << ""
+                                                      << "";
+        QTest::newRow("password in the file") << ""
+                                              << "Baglanti=host=s  password = 'Gizli-123'\n"
+                                              << "";
+        QTest::newRow("password in an address") << "postgresql://masa:Gizli-123@sunucu/evrakmatik"
+                                                << ""
+                                                << "";
+    }
+    void aPasswordInTheSettingIsRefused()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, file);
+        QFETCH(QString, chosen);
+        testing::ProgramFolder folder;
+        QDir().mkpath(folder.path() + QStringLiteral("/data"));
+        if (!file.isEmpty())
+            QVERIFY(testing::writeFile(sharedStoreSettingsPath(), file.toUtf8()));
+        QString why;
+        QCOMPARE(chooseSharedStore(commandLine, &why), !chosen.isEmpty());
+        QCOMPARE(sharedStore().connection, chosen);
+        QVERIFY(!why.contains(QStringLiteral("Gizli")));
+        QCOMPARE(why.isEmpty(), !chosen.isEmpty());
+        sharedStore() = SharedStore();
+    }
+
+    // The local store to the server and back: every record, IDs and values
+    // kept; a target that holds records is refused; new records follow the
+    // copied ones.
+    void movingAStoreCopiesEverythingAndRefusesAFullTarget()
+    {
+        testing::Program p;
+        records::EntryScreen &s = p.window->entryScreen();
+        testing::typeTransaction(s);
+        const qint64 first = records::Kaydet(s, QString());
+        QVERIFY(first > 0);
+        const QStringList typed = testing::snapshot(s);
+        QVERIFY(testing::storeExec(QStringLiteral(
+            "INSERT INTO ARACKAYIT (ID, MOTORNO, ESKIPLAKA) VALUES (70, 'M70', NULL)")));
+        testing::SharedStoreScope store;
+        QVERIFY2(store.ok(), qPrintable(store.error()));
+        {
+            // The program's own command, as the office's administrator runs it.
+            QProcess move;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            QDir().mkpath(p.folder.path() + QStringLiteral("/home"));
+            env.insert(QStringLiteral("HOME"), p.folder.path() + QStringLiteral("/home"));
+            move.setProcessEnvironment(env);
+            move.start(QStringLiteral(EVRAKMATIK_TEST_MDQ "/../evrakmatik"),
+                { QStringLiteral("--program-folder"), p.folder.path(),
+                    QStringLiteral("--margin-folder"), p.folder.marginFolder(),
+                    QStringLiteral("--shared-store"), store.connection(),
+                    QStringLiteral("--move-store"), QStringLiteral("shared") });
+            QVERIFY(move.waitForFinished(120000));
+            const QString said = QString::fromUtf8(move.readAllStandardOutput());
+            QVERIFY2(move.exitCode() == 0, move.readAllStandardError().constData());
+            QVERIFY2(said.startsWith(QStringLiteral("2 araç kaydı (ARACKAYIT) ve 3 araç sahibi "
+                                                    "satırı (ARACSAHIPLERI) aktarıldı")),
+                qPrintable(said));
+        }
+        QCOMPARE(
+            testing::storeColumn(QStringLiteral("SELECT count(*) FROM ARACKAYIT")).value(0).toInt(),
+            2);
+        QCOMPARE(testing::storeColumn(QStringLiteral("SELECT count(*) FROM ARACSAHIPLERI"))
+                     .value(0)
+                     .toInt(),
+            3);
+        s.EkraniTemizle();
+        testing::resetChoices(s);
+        QVERIFY(records::OKU(s, first));
+        QCOMPARE(testing::snapshot(s), typed);
+        // Refused a second time: the server holds the records now.
+        QCOMPARE(moveStore(QStringLiteral("shared")), 1);
+        QCOMPARE(
+            testing::storeColumn(QStringLiteral("SELECT count(*) FROM ARACKAYIT")).value(0).toInt(),
+            2);
+        s.txt(16)->setText(QStringLiteral("MTR-YENI"));
+        QVERIFY(records::Kaydet(s, QString()) > 70);
+
+        // Back into an empty local store, saying what it copied.
+        QFile::remove(p.folder.storePath());
+        QSqlDatabase local;
+        QSqlDatabase server;
+        QVERIFY(OpenData(server, RecordStoreData));
+        const SharedStore shared = sharedStore();
+        sharedStore() = SharedStore();
+        upgradeRecordStore();
+        QVERIFY(OpenData(local, RecordStoreData));
+        QString report;
+        QString error;
+        QVERIFY2(copyRecords(server, local, &report, &error), qPrintable(error));
+        QVERIFY2(
+            report.startsWith(QStringLiteral("3 araç kaydı (ARACKAYIT) ve 6 araç sahibi satırı")),
+            qPrintable(report));
+        QVERIFY(!copyRecords(server, local, &report, &error));
+        QVERIFY2(error.startsWith(QStringLiteral(
+                     "Hedef kayıt deposunun ARACKAYIT tablosunda zaten 3 satır var")),
+            qPrintable(error));
+        CloseDb(local);
+        CloseDb(server);
+        sharedStore() = shared;
+        QCOMPARE(testing::rowCount(p.folder.storePath(), "ARACKAYIT"), 3);
+        QCOMPARE(testing::rowCount(p.folder.storePath(), "ARACSAHIPLERI"), 6);
     }
 
     void closingWhatIsNotOpenIsHarmless()
