@@ -16,7 +16,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -65,6 +64,13 @@ mode_t modeOf(const QString &path)
     return s.st_mode & 07777;
 }
 
+int storeCount(const char *table)
+{
+    return testing::storeColumn(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table))
+        .value(0)
+        .toInt();
+}
+
 } // namespace
 
 class TestDataFiles : public QObject {
@@ -86,6 +92,17 @@ private slots:
         QCOMPARE(columns(QStringLiteral("ARACSAHIPLERI_KIMLIKNO"), "index_info"),
             QStringList { QStringLiteral("KIMLIKNO") });
         upgradeRecordStore(); // a second start finds the index there
+        // The other files are copied beside the program, not into the data folder.
+        for (int code : { ConstantsData, ProvincesData, VehiclesData }) {
+            QSqlDatabase db;
+            QVERIFY(OpenData(db, code));
+            CloseDb(db);
+        }
+        for (const char *name : { "/sabit.mdb", "/IL.mdb", "/Arac.mdb" })
+            QVERIFY2(QFile::exists(folder.path() + QLatin1String(name)), name);
+        QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/data/sabit.mdb")));
+        QSqlDatabase unknown;
+        QVERIFY(!OpenData(unknown, 5));
         // Once made, the store opens without its template.
         QDir(folder.path() + QStringLiteral("/MDQ")).removeRecursively();
         QSqlDatabase db;
@@ -127,23 +144,11 @@ private slots:
         QVERIFY(messages.shown().at(1).text.startsWith(
             QStringLiteral("Data yaratmada sorunla karşılaşıldı. Program sonlandırılacaktır.")));
         QCOMPARE(messages.exits(), 1);
-    }
-
-    void otherFilesAreCopiedBesideTheProgram()
-    {
-        testing::ScriptedMessages messages;
-        testing::ProgramFolder folder;
-        for (int code : { ConstantsData, ProvincesData, VehiclesData }) {
-            QSqlDatabase db;
-            QVERIFY(OpenData(db, code));
-            CloseDb(db);
-        }
-        for (const char *name : { "/sabit.mdb", "/IL.mdb", "/Arac.mdb" })
-            QVERIFY2(QFile::exists(folder.path() + QLatin1String(name)), name);
-        QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/data/sabit.mdb")));
-        QSqlDatabase db;
-        QVERIFY(!OpenData(db, 5));
-        QVERIFY(messages.shown().isEmpty());
+        // Closing what never opened is harmless.
+        QSqlQuery q;
+        CloseRs(q);
+        CloseDb(db);
+        QVERIFY(!db.isValid());
     }
 
     void aDamagedStoreIsReportedNotOpened_data()
@@ -351,30 +356,8 @@ private slots:
 
     // A password is never taken from the command line or the settings file,
     // and never repeated in the message.
-    void aPasswordInTheSettingIsRefused_data()
-    {
-        QTest::addColumn<QString>("commandLine");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("chosen");
-        QTest::newRow("command line") << "service=evrakmatik"
-                                      << ""
-                                      << "service=evrakmatik";
-        QTest::newRow("settings file") << ""
-                                       << "; ortak depo\nBaglanti=host=sunucu dbname=e\n"
-                                       << "host=sunucu dbname=e";
-        QTest::newRow("command line over the file") << "host=a"
-                                                    << "Baglanti=host=b\n"
-                                                    << "host=a";
-        QTest::newRow("password on the command line") << "host=s password=Gizli-123"
-                                                      << ""
-                                                      << "";
-        QTest::newRow("password in the file") << ""
-                                              << "Baglanti=host=s  password = 'Gizli-123'\n"
-                                              << "";
-        QTest::newRow("password in an address") << "postgresql://masa:Gizli-123@sunucu/evrakmatik"
-                                                << ""
-                                                << "";
-    }
+    void aPasswordInTheSettingIsRefused_data() { testing::addTableRows("sharedstoresettings.tsv"); }
+
     void aPasswordInTheSettingIsRefused()
     {
         QFETCH(QString, commandLine);
@@ -443,22 +426,16 @@ private slots:
                                                     "satırı (ARACSAHIPLERI) aktarıldı")),
                 qPrintable(said));
         }
-        QCOMPARE(
-            testing::storeColumn(QStringLiteral("SELECT count(*) FROM ARACKAYIT")).value(0).toInt(),
-            2);
-        QCOMPARE(testing::storeColumn(QStringLiteral("SELECT count(*) FROM ARACSAHIPLERI"))
-                     .value(0)
-                     .toInt(),
-            3);
+        QCOMPARE(storeCount("ARACKAYIT"), 2);
+        QCOMPARE(storeCount("ARACSAHIPLERI"), 3);
         s.EkraniTemizle();
         testing::resetChoices(s);
         QVERIFY(records::OKU(s, first));
         QCOMPARE(testing::snapshot(s), typed);
         // Refused a second time: the server holds the records now.
         QCOMPARE(moveStore(QStringLiteral("shared")), 1);
-        QCOMPARE(
-            testing::storeColumn(QStringLiteral("SELECT count(*) FROM ARACKAYIT")).value(0).toInt(),
-            2);
+        QCOMPARE(storeCount("ARACKAYIT"), 2);
+
         s.txt(16)->setText(QStringLiteral("MTR-YENI"));
         QVERIFY(records::Kaydet(s, QString()) > 70);
 
@@ -482,19 +459,23 @@ private slots:
                      "Hedef kayıt deposunun ARACKAYIT tablosunda zaten 3 satır var")),
             qPrintable(error));
         CloseDb(local);
-        CloseDb(server);
-        sharedStore() = shared;
         QCOMPARE(testing::rowCount(p.folder.storePath(), "ARACKAYIT"), 3);
         QCOMPARE(testing::rowCount(p.folder.storePath(), "ARACSAHIPLERI"), 6);
-    }
-
-    void closingWhatIsNotOpenIsHarmless()
-    {
-        QSqlQuery q;
-        CloseRs(q);
-        QSqlDatabase db;
-        CloseDb(db);
-        QVERIFY(!db.isValid());
+        // A target that keeps other values than it was given keeps nothing.
+        QFile::remove(p.folder.storePath());
+        upgradeRecordStore();
+        QVERIFY(testing::sqlExec(p.folder.storePath(),
+            "CREATE TRIGGER other AFTER INSERT ON ARACKAYIT BEGIN UPDATE ARACKAYIT SET SASENO = "
+            "'BAŞKA' WHERE ID = NEW.ID; END"));
+        QVERIFY(OpenData(local, RecordStoreData));
+        QVERIFY(!copyRecords(server, local, &report, &error));
+        QVERIFY2(error.contains(QStringLiteral("SASENO sütunu iki depoda farklı"))
+                && error.endsWith(QStringLiteral("Aktarım geri alındı.")),
+            qPrintable(error));
+        CloseDb(local);
+        CloseDb(server);
+        sharedStore() = shared;
+        QCOMPARE(testing::rowCount(p.folder.storePath(), "ARACKAYIT"), 0);
     }
 };
 
